@@ -13,21 +13,29 @@ bool MyThread::Launch(std::function<void()> routine, std::size_t stackBytes) {
   return thread_ != nullptr;
 }
 
+thr::Thread* MyThread::Launched() {
+  std::lock_guard<std::mutex> guard(launching_);
+  return thread_;
+}
+
 bool MyThread::Join(int timeoutMs) {
-  thr::Thread* thread = nullptr;
-  {
-    std::lock_guard<std::mutex> guard(launching_);
-    thread = thread_;
-  }
+  thr::Thread* thread = Launched();
   if (thread == nullptr || joined_) return true;
   joined_ = thr::Join(thread, timeoutMs);
   return joined_;
 }
 
+bool MyThread::TryJoin() {
+  thr::Thread* thread = Launched();
+  if (thread == nullptr || joined_) return true;
+  joined_ = thr::TryJoin(thread);
+  return joined_;
+}
+
 void MyThread::Entry(void* self) {
   auto* t = static_cast<MyThread*>(self);
-  // Launch has stored the handle once this lock is free.
-  { std::lock_guard<std::mutex> launched(t->launching_); }
+  // The routine starts without waiting for Launch to return: whoever joins or releases the
+  // thread takes its handle under launching_, so only after Launch has stored it.
   try {
     t->routine_();
   } catch (...) {

@@ -22,11 +22,15 @@ class MyThread final {
   // Waits up to timeoutMs for the thread's end (messages to the caller keep flowing); 0 only
   // looks.
   bool Join(int timeoutMs);
+  // Joins the thread if it has ended; never waits.
+  bool TryJoin();
   // The routine has returned (the thread is on its way out).
   bool Done() const { return done_.load(); }
 
  private:
   static void Entry(void* self);
+  // The thread once Launch has stored it.
+  thr::Thread* Launched();
 
   std::function<void()> routine_;
   thr::Thread* thread_ = nullptr;

@@ -42,7 +42,7 @@ void WorkerThreads::Reap() {
   // Joined without the lock; whoever holds a thread here is the only one who joins it.
   std::vector<std::unique_ptr<MyThread>> back;
   for (auto& t : done) {
-    if (!t->Join(0)) back.push_back(std::move(t));  // still on its way out: next time
+    if (!t->TryJoin()) back.push_back(std::move(t));  // still on its way out: next time
   }
   if (back.empty()) return;
   std::lock_guard<std::mutex> g(lock_);

@@ -1,7 +1,7 @@
 #include "server/workers.h"
 
-#include "base/log_hold.h"
 #include "server/connection.h"
+#include "server/log_hold.h"
 #include "server/server_host.h"
 
 Workers::Workers(ServerHost& host, int sendTimeoutMs)
@@ -50,8 +50,8 @@ void Workers::Run(const Acceptor::Ticket& gen) {
     acceptor_.Leave(gen);
     return;
   }
-  // The client's lines enter the log as one append when it has been served, and before every
-  // wait for it (Connection).
+  // The client's lines, the worker's last one included, enter the log as one append when it
+  // has been served, and before every wait for it (Connection).
   LogHold hold(host_);
   const bool placeFree = clients_.Begin();
   try {

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "base/log_hold.h"
 #include "plugin/interface.h"
+#include "server/log_hold.h"
 #include "tests/support.h"
 #include "ui/config_dlg.h"
 #include "ui/console/console_output.h"

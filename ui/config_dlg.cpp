@@ -1,8 +1,8 @@
 #include "ui/config_dlg.h"
 
-#include "base/log_hold.h"
 #include "base/text.h"
 #include "base/version.h"
+#include "server/log_hold.h"
 #include "server/server_socket.h"
 #include "ui/config_layout.h"
 #include "ui/dialog_host.h"
@@ -24,7 +24,7 @@ void TConfigDlg::FlushLog() {
   LogHold* hold = LogHold::Current();
   if (hold == nullptr || hold->entries.empty()) return;
   Out.AppendAll(hold->entries);
-  hold->entries.clear();  // the entries that left the log go here, outside its lock
+  hold->entries.clear();  // freed by the thread that made them, outside the log's lock
 }
 
 TConfigDlg::TConfigDlg(DialogHost& host, DialogSet& dialogs)

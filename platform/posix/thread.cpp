@@ -64,8 +64,43 @@ bool Join(Thread* t, int timeoutMs) {
   return true;
 }
 
+bool TryJoin(Thread* t) {
+  if (!t->joined) {
+    {
+      std::lock_guard<std::mutex> guard(t->lock);
+      if (!t->finished) return false;
+    }
+    if (pthread_tryjoin_np(t->handle, nullptr) != 0) return false;
+    t->joined = true;
+  }
+  return true;
+}
+
 void Release(Thread* t) {
   delete t;
+}
+
+namespace {
+constexpr unsigned long kNoSlot = static_cast<unsigned long>(-1);
+
+unsigned long NewKey() {
+  pthread_key_t key;
+  return pthread_key_create(&key, nullptr) == 0 ? static_cast<unsigned long>(key) : kNoSlot;
+}
+}  // namespace
+
+ThreadSlot::ThreadSlot() : index_(NewKey()) {}
+
+ThreadSlot::~ThreadSlot() {
+  if (index_ != kNoSlot) pthread_key_delete(static_cast<pthread_key_t>(index_));
+}
+
+void* ThreadSlot::Get() const {
+  return index_ != kNoSlot ? pthread_getspecific(static_cast<pthread_key_t>(index_)) : nullptr;
+}
+
+bool ThreadSlot::Set(void* value) {
+  return index_ != kNoSlot && pthread_setspecific(static_cast<pthread_key_t>(index_), value) == 0;
 }
 
 }  // namespace thr

@@ -1,6 +1,7 @@
 #include <process.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/thread.h"
@@ -14,13 +15,17 @@ class Thread {
   void* arg = nullptr;
   // The DLL this code lives in, held while the thread runs; nullptr in a program.
   HMODULE module = nullptr;
+  // The routine has returned: the thread runs none of the program's code any more but for the
+  // release of its reference on the DLL, which keeps that code mapped until its last step.
+  std::atomic<bool> finished{false};
 };
 
 namespace {
 unsigned __stdcall Trampoline(void* p) {
   auto* t = static_cast<Thread*>(p);
-  HMODULE module = t->module;  // t may be released once the routine has returned
+  HMODULE module = t->module;  // t may be released once finished is set
   t->routine(t->arg);
+  t->finished = true;
   // The last code of the DLL that this thread runs: if the player has unloaded it in the
   // meantime (a quit that gave up waiting), the reference kept it mapped until here.
   if (module != nullptr) FreeLibraryAndExitThread(module, 0);
@@ -58,6 +63,8 @@ Thread* Start(Routine routine, void* arg, std::size_t stackBytes) {
 }
 
 bool Join(Thread* t, int timeoutMs) {
+  // With nothing to wait for, no messages need handling (nor a message queue of the caller's).
+  if (timeoutMs <= 0) return TryJoin(t);
   DWORD deadline = GetTickCount() + static_cast<DWORD>(timeoutMs);
   for (;;) {
     DWORD now = GetTickCount();
@@ -72,9 +79,29 @@ bool Join(Thread* t, int timeoutMs) {
   }
 }
 
+bool TryJoin(Thread* t) {
+  // No need to wait for the system's end of the thread (a round trip to the window server
+  // under Wine): its handle may be closed while it takes its last step.
+  return t->finished.load() || WaitForSingleObject(t->handle, 0) == WAIT_OBJECT_0;
+}
+
 void Release(Thread* t) {
   if (t->handle != nullptr) CloseHandle(t->handle);
   delete t;
+}
+
+ThreadSlot::ThreadSlot() : index_(TlsAlloc()) {}
+
+ThreadSlot::~ThreadSlot() {
+  if (index_ != TLS_OUT_OF_INDEXES) TlsFree(index_);
+}
+
+void* ThreadSlot::Get() const {
+  return index_ != TLS_OUT_OF_INDEXES ? TlsGetValue(index_) : nullptr;
+}
+
+bool ThreadSlot::Set(void* value) {
+  return index_ != TLS_OUT_OF_INDEXES && TlsSetValue(index_, value) != 0;
 }
 
 }  // namespace thr

@@ -28,16 +28,33 @@ void LogList::Store(std::string& line) {
   ++end_;
 }
 
+void LogList::Copy(const std::string& line) {
+  if (ring_.size() < capacity_) {
+    ring_.push_back(line);
+  } else {
+    if (FirstShown() == Oldest() && selected_ >= 0) --selected_;
+    std::string& slot = ring_[end_ % capacity_];
+    // Into the buffer of the entry that leaves: a full log then appends without allocating or
+    // freeing, unless that buffer is far too large or too small for the line.
+    if (slot.capacity() > 2 * std::max<std::size_t>(line.size(), kKeptBytes)) {
+      std::string(line).swap(slot);
+    } else {
+      slot.assign(line);
+    }
+  }
+  ++end_;
+}
+
 void LogList::Append(std::string line) {
   Lock g(lock_);
   Store(line);  // the entry that left is freed with `line`, after the lock is released
   for (const auto& [id, wake] : wakes_) wake();
 }
 
-void LogList::AppendAll(std::vector<std::string>& lines) {
+void LogList::AppendAll(const std::vector<std::string>& lines) {
   if (lines.empty()) return;
   Lock g(lock_);
-  for (std::string& line : lines) Store(line);
+  for (const std::string& line : lines) Copy(line);
   for (const auto& [id, wake] : wakes_) wake();
 }
 

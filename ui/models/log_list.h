@@ -24,10 +24,10 @@ class LogList : public Control, public ItemList {
   LogList(Dialog& owner, const Layout& layout, std::size_t capacity);
 
   void Append(std::string line);
-  // Appends the lines in their order as one append: one lock and one wake of each reader.
-  // Afterwards `lines` holds the entries that left the ring (or emptied strings): the caller
-  // frees them, outside the lock.
-  void AppendAll(std::vector<std::string>& lines);
+  // Appends the lines in their order as one append: one lock and one wake of each reader. The
+  // lines are copied into the places of the entries they push out, so the strings of a full
+  // log are allocated once and then reused, whichever thread wrote them.
+  void AppendAll(const std::vector<std::string>& lines);
   // Empties what the list shows. Readers still get the entries they have not read yet.
   void Clear();
 
@@ -58,9 +58,14 @@ class LogList : public Control, public ItemList {
   // Call with lock_ held.
   // Stores the line as the newest entry; the entry that leaves the ring is swapped into it.
   void Store(std::string& line);
+  // Stores a copy of the line as the newest entry.
+  void Copy(const std::string& line);
   std::uint64_t Oldest() const;  // the oldest entry the ring still holds
   std::uint64_t FirstShown() const;
   const std::string& At(std::uint64_t seq) const { return ring_[seq % capacity_]; }
+
+  // A place keeps a buffer up to twice this size (or twice its line) for the lines to come.
+  static constexpr std::size_t kKeptBytes = 256;
 
   std::size_t capacity_;
   std::vector<std::string> ring_;
@@ -95,6 +100,8 @@ class LogReader {
   // entry; returns how many.
   std::uint64_t SkipCleared() { return log_.SkipFrom(next_, false); }
   std::uint64_t SkipAll() { return log_.SkipFrom(next_, true); }
+  // Nothing is left to read.
+  bool Caught() const { return log_.End() <= next_; }
 
  private:
   LogList& log_;

@@ -25,6 +25,8 @@ class LogHold {
   // The entries held, oldest first; the log empties it when it takes them.
   std::vector<std::string> entries;
 
+  static constexpr std::size_t kUsualLines = 16;
+
  private:
   LogSink& sink_;
   bool outer_;
