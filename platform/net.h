@@ -34,8 +34,10 @@ bool WouldBlock(int error);
 // Lets a restart bind the port again at once (POSIX only; a no-op returning 0 on Windows,
 // where it would let another program take the port over).
 [[nodiscard]] int SetReuseAddress(Socket s);
-// Closes the socket. A thread blocked in accept on it returns with a failure.
+// Closes the socket.
 int Close(Socket s);
+// Closes a listening socket: a thread blocked in accept on it returns with a failure.
+int CloseListening(Socket s);
 // Waits for a client; peer gets its dotted address. kInvalidSocket on failure.
 Socket Accept(Socket s, std::string& peer);
 // What a failed accept's error number says: the client went away while it waited (its

@@ -18,7 +18,7 @@ void ServerSocket::Log(const std::string& message) {
 
 bool ServerSocket::Abandon(const std::string& message) {
   Log(message);
-  (void)Shutdown(nullptr, 0);
+  (void)Shutdown(false, 0);
   return false;
 }
 
@@ -81,16 +81,20 @@ bool ServerSocket::Open() {
   }
 }
 
-bool ServerSocket::Shutdown(const Acceptor::Ticket& chain, std::int64_t deadlineMs) {
+bool ServerSocket::Shutdown(bool closeChain, std::int64_t deadlineMs) {
   bool ended = true;
   try {
     Log("Shutdown wird durchgef\xFChrt");
+    // From here on no worker of this start accepts again; the close wakes the one that waits.
+    // After the line: a worker that has not reached its accept yet ends at once, and its last
+    // line must not come before this one.
+    Acceptor::Ticket chain = closeChain ? workers_->CloseChain() : nullptr;
     net::Socket s = listening_.load();
     if (net::SetLingerAbort(s) == -1) Log("ServerLoop: setsockopt SO_LINGER failed.\n");
     // The field holds the invalid handle from here on, so a second shutdown cannot close a
     // handle that the system has since given to another socket.
     s = listening_.exchange(net::kInvalidSocket);
-    if (net::Close(s) != 0) Log("Shutdown: closesocket failed.\n");
+    if (net::CloseListening(s) != 0) Log("Shutdown: closesocket failed.\n");
     // The close has woken the worker that waited in accept; before a restart opens the next
     // socket, no worker of this start may be left in accept (and its last line is written).
     ended = workers_->AwaitChain(chain, deadlineMs);
@@ -111,13 +115,11 @@ bool ServerSocket::Shutdown(const Acceptor::Ticket& chain, std::int64_t deadline
 bool ServerSocket::Stop(const StopPlan& plan) {
   try {
     const std::int64_t deadline = clk::SteadyMs() + plan.waitMs;
-    // From here on no worker of this start accepts again; the close wakes the one that waits.
-    Acceptor::Ticket chain = workers_->CloseChain();
     bool ended = true;
     if (!plan.quit || listening_.load() != net::kInvalidSocket) {
-      ended = Shutdown(chain, deadline);
+      ended = Shutdown(true, deadline);
     } else {
-      ended = workers_->AwaitChain(chain, deadline);
+      ended = workers_->AwaitChain(workers_->CloseChain(), deadline);
     }
     host_.ServerStopping();
     if (!plan.quit) {

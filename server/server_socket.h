@@ -56,9 +56,9 @@ class ServerSocket {
  private:
   // The start's steps up to the listening socket; false after a failure (logged, shut down).
   bool Open();
-  // The shut-down steps; waits (bounded) for the chain's worker in accept, if there is a chain.
-  // False when it did not end in time.
-  bool Shutdown(const Acceptor::Ticket& chain, std::int64_t deadlineMs);
+  // The shut-down steps; with closeChain, the current start's chain ends too, and it waits
+  // (bounded) for its worker in accept. False when that did not end in time.
+  bool Shutdown(bool closeChain, std::int64_t deadlineMs);
   void Log(const std::string& message);
   // Fails the start: logs the reason and shuts down.
   bool Abandon(const std::string& message);

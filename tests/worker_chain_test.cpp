@@ -96,7 +96,7 @@ TEST(Acceptor, AFailureAfterItsStopEndsTheWorkerWhateverStartedSince) {
   EXPECT_EQ(acceptor.Close(), gen);
   Acceptor::Ticket next = acceptor.Open(second, 0);
   EXPECT_FALSE(acceptor.Enlist(gen));  // no successor for the stopped start
-  net::Close(first);
+  net::CloseListening(first);
   Client waiting(net::LocalPort(second));  // only the next start's worker may take it
   worker.join();
   EXPECT_FALSE(accepted);

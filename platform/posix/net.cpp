@@ -125,9 +125,13 @@ int Close(Socket s) {
     errno = EBADF;
     return Fail();
   }
-  // close() alone leaves a thread blocked in accept() waiting; shutdown() wakes it.
-  ::shutdown(static_cast<int>(s), SHUT_RDWR);
   return ::close(static_cast<int>(s)) == 0 ? 0 : Fail();
+}
+
+int CloseListening(Socket s) {
+  // close() alone leaves a thread blocked in accept() waiting; shutdown() wakes it.
+  if (s >= 0) ::shutdown(static_cast<int>(s), SHUT_RDWR);
+  return Close(s);
 }
 
 Socket Accept(Socket s, std::string& peer) {

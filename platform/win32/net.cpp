@@ -97,6 +97,11 @@ int Close(Socket s) {
   return closesocket(S(s)) == 0 ? 0 : -1;
 }
 
+int CloseListening(Socket s) {
+  // closesocket wakes a thread blocked in accept on it.
+  return Close(s);
+}
+
 Socket Accept(Socket s, std::string& peer) {
   sockaddr_in sa{};
   int len = 16;
