@@ -49,17 +49,32 @@ void LogPrinter::Run() {
     {
       std::unique_lock<std::mutex> g(wakeLock_);
       wakeUp_.wait(g, [this] { return pending_ || stopping_; });
-      if (wakeUp_.wait_for(g, kGather, [this] { return stopping_; })) return;
-      // Lines logged from here on wake the printer again.
-      pending_ = false;
     }
-    try {
-      while (PrintBatch()) {
+    // While lines keep coming, pending_ stays set, so the threads that write them signal
+    // nothing: the printer looks again after each gathering time until a look finds none.
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> g(wakeLock_);
+        if (wakeUp_.wait_for(g, kGather, [this] { return stopping_; })) return;
       }
-    } catch (...) {
-      // Out of memory for a batch: the next wake-up tries again.
+      bool printed = false;
+      try {
+        while (PrintBatch()) printed = true;
+      } catch (...) {
+        // Out of memory for a batch: the next look tries again.
+        printed = true;
+      }
+      if (printed) continue;
+      pending_ = false;
+      // A line written since the last look, while pending_ was still set, signalled nothing.
+      if (!Unread() || pending_.exchange(true)) break;
     }
   }
+}
+
+bool LogPrinter::Unread() {
+  std::lock_guard<std::mutex> g(printLock_);
+  return !reader_.Caught();
 }
 
 void LogPrinter::Drain() {

@@ -35,6 +35,8 @@ class LogPrinter {
   void Run();
   // Prints one batch; false when there was nothing to print.
   bool PrintBatch();
+  // Entries wait that the printer has not taken yet.
+  bool Unread();
 
   std::mutex wakeLock_;
   std::condition_variable wakeUp_;

@@ -17,6 +17,10 @@ constexpr std::size_t kBatch = 1024;
 // and painting go first, where a message posted again at once would starve them.
 constexpr std::size_t kChunk = 16;
 constexpr auto kWakeBudget = std::chrono::milliseconds(5);
+// The first entry after a quiet spell shows at once; while more keep coming, the view takes
+// them on a timer of this period instead of a message for each, so a busy server costs the
+// user-interface thread a few messages a second rather than one or more a request.
+constexpr UINT kGatherMs = 30;
 constexpr int kMaxRows = 10000;
 constexpr int kCatchUpRounds = 1000;  // bounds a catch-up at a million entries
 // Before the list is cleared or goes, it still takes what was logged, for whoever watches it,
@@ -46,14 +50,30 @@ LogView::~LogView() {
     ReportSkipped(reader_->SkipAll());
   });
   reader_.reset();  // no wake-up posts to the form any more
+  if (period_ != 0) KillTimer(form_, kTimer);
 }
 
 void LogView::Wake() {
-  KillTimer(form_, kTimer);
-  pending_ = false;
+  // Writers post no wake-up while pending_ holds: the timer takes what they append.
   bool more = false;
-  Take(kBatch, Clock::now() + kWakeBudget, more);
-  if (more && !pending_.exchange(true)) SetTimer(form_, kTimer, USER_TIMER_MINIMUM, nullptr);
+  const std::size_t taken = Take(kBatch, Clock::now() + kWakeBudget, more);
+  if (taken == 0) {
+    if (period_ != 0) KillTimer(form_, kTimer);
+    period_ = 0;
+    pending_ = false;
+    // An entry appended since the take, while pending_ still held, posted nothing: look again.
+    if (!reader_->Caught() && !pending_.exchange(true)) Tick(USER_TIMER_MINIMUM);
+    return;
+  }
+  // Behind after a burst: the rest follows soon; else the next look after the gathering time.
+  Tick(more ? USER_TIMER_MINIMUM : kGatherMs);
+}
+
+void LogView::Tick(UINT periodMs) {
+  if (period_ == periodMs) return;
+  period_ = SetTimer(form_, kTimer, periodMs, nullptr) != 0 ? periodMs : 0;
+  // Without a timer the next append wakes the view again.
+  if (period_ == 0) pending_ = false;
 }
 
 void LogView::CatchUp(Clock::time_point until) {

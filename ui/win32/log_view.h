@@ -26,7 +26,8 @@ class LogView {
   LogView(const LogView&) = delete;
   LogView& operator=(const LogView&) = delete;
 
-  // The form's wake-up message or its timer: takes a batch, and sets the timer when more waits.
+  // The form's wake-up message or its timer: takes a batch; while entries keep coming, the
+  // timer takes the next ones, and it stops when a look finds none.
   void Wake();
   bool OwnsTimer(WPARAM id) const { return id == kTimer; }
   // Takes what the log holds until it is all in or the time is up.
@@ -44,6 +45,8 @@ class LogView {
   std::size_t AddBatches(std::size_t max, Clock::time_point until, bool& more);
   // Tells whoever watches the list that it will not see `count` entries.
   void ReportSkipped(std::uint64_t count);
+  // Runs the timer with this period (a change only when it differs).
+  void Tick(UINT periodMs);
   int VisibleRows() const;
 
   ui::LogList& log_;
@@ -51,7 +54,10 @@ class LogView {
   HWND list_;
   HWND form_;
   UINT skippedMessage_;
+  // Set by the first append after the view has looked and found nothing: that append posts the
+  // wake-up; later ones leave it to the wake-up or the timer.
   std::atomic<bool> pending_{false};
+  UINT period_ = 0;  // the timer's period, 0 while it is off
   std::unique_ptr<ui::LogReader> reader_;
 };
 
