@@ -1,5 +1,7 @@
 #include "base/text.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <climits>
 
@@ -102,10 +104,30 @@ std::string Utf8ToLatin1(const std::string& s) {
   return r;
 }
 
+namespace {
+// Whether any of the eight bytes is 0x80 or above, a backslash, CR or LF.
+bool NeedsEscape(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto hasByte = [](std::uint64_t v, unsigned char c) {
+    const std::uint64_t x = v ^ (kOnes * c);
+    return ((x - kOnes) & ~x & kHighs) != 0;
+  };
+  return (bytes & kHighs) != 0 || hasByte(bytes, '\\') || hasByte(bytes, '\r') ||
+         hasByte(bytes, '\n');
+}
+}  // namespace
+
 void AppendEscapedLine(std::string& out, const std::string& s) {
-  // Runs of printable ASCII, the bulk of every line, are copied in one go.
+  // Runs of printable ASCII, the bulk of every line, are copied in one go; the scan passes
+  // over eight bytes at a time while none of them needs escaping.
   std::size_t run = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
+    std::uint64_t eight;
+    while (i + sizeof eight <= s.size() &&
+           (std::memcpy(&eight, s.data() + i, sizeof eight), !NeedsEscape(eight))) {
+      i += sizeof eight;
+    }
+    if (i == s.size()) break;
     auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80 && c != '\\' && c != '\r' && c != '\n') continue;
     out.append(s, run, i - run);

@@ -11,8 +11,7 @@ thr::ThreadSlot g_hold;
 LogHold::LogHold(LogSink& sink) noexcept
     : sink_(sink), outer_(g_hold.Get() == nullptr && g_hold.Set(this)) {
   try {
-    // A request's dozen lines fit without the list growing on the way.
-    if (outer_) entries.reserve(kUsualLines);
+    if (outer_) entries.Reserve(kUsualBytes);
   } catch (...) {
     // It grows when it must.
   }

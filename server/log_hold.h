@@ -6,8 +6,7 @@
 // writes them out, and so does the end of the hold. A hold on a thread that has one already
 // adds nothing: the outer one holds.
 
-#include <string>
-#include <vector>
+#include "base/log_lines.h"
 
 class LogSink;
 
@@ -23,9 +22,10 @@ class LogHold {
   static LogHold* Current() noexcept;
 
   // The entries held, oldest first; the log empties it when it takes them.
-  std::vector<std::string> entries;
+  LogLines entries;
 
-  static constexpr std::size_t kUsualLines = 16;
+  // Room for a request's usual lines, so the buffer is allocated once.
+  static constexpr std::size_t kUsualBytes = 2048;
 
  private:
   LogSink& sink_;

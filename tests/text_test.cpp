@@ -53,6 +53,20 @@ TEST(Text, UpperCaseCoversLatin1Letters) {
 
 TEST(Text, ConsoleLinesAreEscapedAndUtf8) {
   EXPECT_EQ(text::EscapeLine("a\\b\r\nc\xFC"), "a\\\\b\\r\\nc\xC3\xBC");
+  // Each byte that needs escaping, at every place around the eight-byte steps of the scan.
+  const struct {
+    char in;
+    const char* out;
+  } escapes[] = {
+      {'\\', "\\\\"}, {'\r', "\\r"}, {'\n', "\\n"}, {'\x80', "\xC2\x80"}, {'\xFF', "\xC3\xBF"}};
+  for (const auto& e : escapes) {
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string in(19, 'x');
+      in[at] = e.in;
+      EXPECT_EQ(text::EscapeLine(in), std::string(at, 'x') + e.out + std::string(18 - at, 'x'))
+          << at;
+    }
+  }
   EXPECT_EQ(text::Utf8ToLatin1("\xC3\xBC\xE2\x82\xAC"
                                "a\xFF"),
             "\xFC?a\xFF");

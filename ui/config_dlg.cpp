@@ -12,19 +12,19 @@ const char* const VersionText = kBanner;
 
 void TConfigDlg::WriteLog(const std::string& line) {
   if (!LoggingChkBox.Checked()) return;
-  std::string entry = "Server: " + line;
+  static constexpr std::string_view kPrefix = "Server: ";
   if (LogHold* hold = LogHold::Current()) {
-    hold->entries.push_back(std::move(entry));
+    hold->entries.Add(kPrefix, line);
   } else {
-    Out.Append(std::move(entry));
+    Out.Append(std::string(kPrefix) + line);
   }
 }
 
 void TConfigDlg::FlushLog() {
   LogHold* hold = LogHold::Current();
-  if (hold == nullptr || hold->entries.empty()) return;
+  if (hold == nullptr || hold->entries.Empty()) return;
   Out.AppendAll(hold->entries);
-  hold->entries.clear();  // freed by the thread that made them, outside the log's lock
+  hold->entries.Clear();
 }
 
 TConfigDlg::TConfigDlg(DialogHost& host, DialogSet& dialogs)

@@ -28,9 +28,9 @@ void LogList::Store(std::string& line) {
   ++end_;
 }
 
-void LogList::Copy(const std::string& line) {
+void LogList::Copy(std::string_view line) {
   if (ring_.size() < capacity_) {
-    ring_.push_back(line);
+    ring_.emplace_back(line);
   } else {
     if (FirstShown() == Oldest() && selected_ >= 0) --selected_;
     std::string& slot = ring_[end_ % capacity_];
@@ -45,6 +45,18 @@ void LogList::Copy(const std::string& line) {
   ++end_;
 }
 
+template <typename Lines>
+void LogList::CopyAll(const Lines& lines) {
+  Lock g(lock_);
+  bool any = false;
+  for (const auto& line : lines) {
+    Copy(line);
+    any = true;
+  }
+  if (!any) return;
+  for (const auto& [id, wake] : wakes_) wake();
+}
+
 void LogList::Append(std::string line) {
   Lock g(lock_);
   Store(line);  // the entry that left is freed with `line`, after the lock is released
@@ -52,10 +64,11 @@ void LogList::Append(std::string line) {
 }
 
 void LogList::AppendAll(const std::vector<std::string>& lines) {
-  if (lines.empty()) return;
-  Lock g(lock_);
-  for (const std::string& line : lines) Copy(line);
-  for (const auto& [id, wake] : wakes_) wake();
+  CopyAll(lines);
+}
+
+void LogList::AppendAll(const LogLines& lines) {
+  CopyAll(lines);
 }
 
 void LogList::Clear() {

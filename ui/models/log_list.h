@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/log_lines.h"
 #include "ui/models/control.h"
 
 namespace ui {
@@ -28,6 +29,7 @@ class LogList : public Control, public ItemList {
   // lines are copied into the places of the entries they push out, so the strings of a full
   // log are allocated once and then reused, whichever thread wrote them.
   void AppendAll(const std::vector<std::string>& lines);
+  void AppendAll(const LogLines& lines);
   // Empties what the list shows. Readers still get the entries they have not read yet.
   void Clear();
 
@@ -59,7 +61,9 @@ class LogList : public Control, public ItemList {
   // Stores the line as the newest entry; the entry that leaves the ring is swapped into it.
   void Store(std::string& line);
   // Stores a copy of the line as the newest entry.
-  void Copy(const std::string& line);
+  void Copy(std::string_view line);
+  template <typename Lines>
+  void CopyAll(const Lines& lines);
   std::uint64_t Oldest() const;  // the oldest entry the ring still holds
   std::uint64_t FirstShown() const;
   const std::string& At(std::uint64_t seq) const { return ring_[seq % capacity_]; }
