@@ -151,32 +151,54 @@ for name in $servers; do
   "$loadgen" --port "$p" --conns 8 --seconds 60 --requests "$warmup" >/dev/null
 done
 
-# One row per round, server and connection count: NAME C result ok=.. errors=.. ...
+# A round gives each server its seconds in slices, taken in turns with the others: the load
+# that the shared machine carries changes from second to second, and in turns every server
+# meets the same. Every other slice takes them in the reverse order, so that each follows each
+# of its neighbours as often (a server leaves work behind in the system that the next one pays
+# for, such as its closed connections). One row per slice: NAME C ROUND result ok=.. errors=..
+slices=6
+[ "$smoke" = 0 ] || slices=1
+slice=$(awk -v s="$seconds" -v n="$slices" 'BEGIN { printf "%.3f", s / n }')
 : >"$work/results.txt"
 r=1
 while [ "$r" -le "$rounds" ]; do
   for c in 8 64; do
-    for name in $servers; do
-      eval "p=\$port_$name; pid=\$pid_$name"
-      case $name in win_*) extra=$cpu_extra ;; *) extra="" ;; esac
+    k=1
+    turn="$servers"
+    while [ "$k" -le "$slices" ]; do
+      for name in $turn; do
+        eval "p=\$port_$name; pid=\$pid_$name"
+        case $name in win_*) extra=$cpu_extra ;; *) extra="" ;; esac
+        # shellcheck disable=SC2086
+        line=$("$loadgen" --port "$p" --conns "$c" --seconds "$slice" --server-pid "$pid" \
+          $extra 2>"$work/errors.txt") || true
+        sed "s/^/$name c=$c round $r: /" "$work/errors.txt" >&2
+        echo "$name $c $r $line" >>"$work/results.txt"
+      done
       # shellcheck disable=SC2086
-      line=$("$loadgen" --port "$p" --conns "$c" --seconds "$seconds" --server-pid "$pid" \
-        $extra 2>"$work/errors.txt") || true
-      sed "s/^/$name c=$c round $r: /" "$work/errors.txt" >&2
-      echo "$name $c $line" >>"$work/results.txt"
+      turn=$(printf '%s\n' $turn | sed -n '1!G;h;$p' | tr '\n' ' ')
+      k=$((k + 1))
     done
   done
   r=$((r + 1))
 done
 
-echo "Medians of $rounds round(s) of $seconds s each. CPU: the server process."
+echo "Medians of $rounds round(s) of $seconds s each (in $slices slices, the servers in turns)." \
+  "CPU: the server process."
 [ "$windows" = 0 ] || echo "Windows rows: the $windows_arch build under Wine, CPU with the" \
   "wineserver's; relative figures, not Windows timings."
 echo
-awk -v rounds="$rounds" -v expected="$(echo "$servers" | wc -w)" '
+awk -v rounds="$rounds" -v slices="$slices" -v expected="$(echo "$servers" | wc -w)" '
   function field(name,   i, kv) {
-    for (i = 3; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) return kv[2] }
+    for (i = 4; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) return kv[2] }
     return ""
+  }
+  function middle(list,   n, i, j, t, v) {
+    n = split(list, v, " ")
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) {
+      t = v[j]; v[j] = v[j - 1]; v[j - 1] = t
+    }
+    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
   }
   function median(key, what,   n, i, j, t, v) {
     n = count[key]
@@ -195,19 +217,32 @@ awk -v rounds="$rounds" -v expected="$(echo "$servers" | wc -w)" '
     chain["win_log_on"] = chain["win_log_off"] = "win_chain"
     off["log_on"] = "log_off"; off["win_log_on"] = "win_log_off"
   }
+  # The slices of one round add up: its requests, seconds and CPU; its latencies are the
+  # middle of those of its slices.
   {
     ok = field("ok"); errors = field("errors")
     if (ok == "" || ok == 0 || errors != 0) bad = 1
     key = $1 " " $2
     if (!(key in count)) { order[++keys] = key; count[key] = 0 }
-    n = ++count[key]
-    val[key, "rps", n] = field("rps"); val[key, "p50", n] = field("p50_ms")
-    val[key, "p99", n] = field("p99_ms"); val[key, "cpu", n] = field("cpu_us_per_req")
+    round = key SUBSEP $3
+    if (!(round in sliced)) { n = ++count[key]; at[round] = n }
+    n = at[round]; sliced[round]++
+    sum[key, "ok", n] += ok; sum[key, "s", n] += field("seconds")
+    sum[key, "cpu", n] += field("cpu_us_per_req") * ok
+    p50s[key, n] = p50s[key, n] " " field("p50_ms"); p99s[key, n] = p99s[key, n] " " field("p99_ms")
     val[key, "rss", n] = field("rss_after_kb") / 1024
     oks[key] += ok; errs[key] += errors
     rows++
   }
   END {
+    for (k = 1; k <= keys; k++) {
+      key = order[k]
+      for (n = 1; n <= count[key]; n++) {
+        val[key, "rps", n] = sum[key, "s", n] > 0 ? sum[key, "ok", n] / sum[key, "s", n] : 0
+        val[key, "cpu", n] = sum[key, "ok", n] > 0 ? sum[key, "cpu", n] / sum[key, "ok", n] : 0
+        val[key, "p50", n] = middle(p50s[key, n]); val[key, "p99", n] = middle(p99s[key, n])
+      }
+    }
     for (k = 1; k <= keys; k++) {
       key = order[k]
       for (w = 1; w <= 5; w++) {
@@ -230,8 +265,9 @@ awk -v rounds="$rounds" -v expected="$(echo "$servers" | wc -w)" '
         label[name], c, med[key, "rps"], med[key, "p50"], med[key, "p99"], med[key, "cpu"],
         med[key, "rss"], oks[key], errs[key], vs_chain, vs_off, cpu_off
     }
-    if (rows != 2 * rounds * expected) {
-      print "bench: " rows " of " 2 * rounds * expected " runs reported" > "/dev/stderr"; bad = 1
+    if (rows != 2 * rounds * slices * expected) {
+      print "bench: " rows " of " 2 * rounds * slices * expected " runs reported" > "/dev/stderr"
+      bad = 1
     }
     if (bad) { print "bench: a run had errors or no complete answer" > "/dev/stderr"; exit 1 }
   }' "$work/results.txt"
