@@ -166,6 +166,39 @@ TEST_F(ActivityLog, HeldLinesEnterInOrderAsOneAppendPerFlush) {
   EXPECT_EQ(reader.Next().entries, Config().Out.Items());
 }
 
+// A hold belongs to the thread that made it: another thread sees none, and its own hold does not
+// touch the first one's.
+TEST_F(ActivityLog, AHoldIsItsThreadsOwn) {
+  ServerHost& server = *PluginInterface;
+  LogHold hold(server);
+  ASSERT_EQ(LogHold::Current(), &hold);
+  LogHold* seen = &hold;
+  LogHold* own = nullptr;
+  std::thread other([&] {
+    seen = LogHold::Current();
+    LogHold inner(server);
+    own = LogHold::Current() == &inner ? &inner : nullptr;
+  });
+  other.join();
+  EXPECT_EQ(seen, nullptr);
+  EXPECT_NE(own, nullptr);
+  EXPECT_EQ(LogHold::Current(), &hold);
+}
+
+TEST(LogLines, EachEntryComesBackWholeAndInOrder) {
+  const std::string zero("a\0b", 3), big(70000, 'x');
+  const std::pair<std::string, std::string> entries[] = {
+      {"", ""}, {"Server: ", ""}, {"Server: ", zero}, {"", big}, {"Server: ", "last"}};
+  LogLines lines;
+  for (const auto& [prefix, text] : entries) lines.Add(prefix, text);
+  Strings got;
+  for (std::string_view entry : lines) got.emplace_back(entry);
+  EXPECT_EQ(got, (Strings{"", "Server: ", "Server: " + zero, big, "Server: last"}));
+  lines.Clear();
+  EXPECT_TRUE(lines.Empty());
+  EXPECT_FALSE(lines.begin() != lines.end());
+}
+
 // Appends of many lines keep the cap, the order, the selection rule and the skip notice.
 TEST_F(ActivityLog, BatchesKeepTheNewestEntriesTheSelectionAndTheSkipNotice) {
   ui::LogReader reader(Config().Out, [] {});

@@ -229,6 +229,38 @@ TEST_F(Views, TheLogListStaysWhereTheUserScrolledWhileLinesArrive) {
   EXPECT_EQ(SendMessageA(out, LB_GETTOPINDEX, 0, 0), count - rows);
 }
 
+struct LogWakes {
+  int posted = 0;  // wake-up messages
+  int ticks = 0;   // timer messages
+  Clock::time_point lastTick;
+};
+
+LRESULT CALLBACK CountProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                           DWORD_PTR data) {
+  auto* wakes = reinterpret_cast<LogWakes*>(data);
+  if (msg == viewproto::kLogWakeMessage) ++wakes->posted;
+  if (msg == WM_TIMER && wparam == viewproto::kLogTimerId) {
+    ++wakes->ticks;
+    wakes->lastTick = Clock::now();
+  }
+  return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
+// Entries that keep coming reach the view on its timer, not on a wake-up for each request, and
+// the timer stops once the log is quiet, so an idle log costs the player nothing.
+TEST_F(Views, ABusyLogWakesTheViewRarelyAndAQuietOneNotAtAll) {
+  StartServer();
+  RequestsWhilePumping(1);
+  LogWakes wakes;
+  SetWindowSubclass(Config(), &CountProc, 2, reinterpret_cast<DWORD_PTR>(&wakes));
+  constexpr int kRequests = 40;
+  RequestsWhilePumping(kRequests);
+  EXPECT_LE(wakes.posted, kRequests / 4);
+  EXPECT_TRUE(PumpUntil([&] { return Clock::now() - wakes.lastTick > 300ms; }));
+  EXPECT_GT(wakes.ticks, 0);
+  RemoveWindowSubclass(Config(), &CountProc, 2);
+}
+
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
                            DWORD_PTR data) {
   auto* handled = reinterpret_cast<std::vector<Clock::time_point>*>(data);

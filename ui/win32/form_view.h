@@ -54,9 +54,9 @@ class FormView final : public Window, public ui::View, private Navigable {
   // with every other window of the plug-in disabled.
   void RunModal();
 
-  static constexpr UINT kSync = WM_APP + 40;     // wParam: control index, or -1 for the form
-  static constexpr UINT kLogWake = WM_APP + 41;  // new log entries to take
-  static constexpr UINT kClick = WM_APP + 42;    // wParam: control index
+  static constexpr UINT kSync = WM_APP + 40;  // wParam: control index, or -1 for the form
+  static constexpr UINT kLogWake = viewproto::kLogWakeMessage;  // new log entries to take
+  static constexpr UINT kClick = WM_APP + 42;                   // wParam: control index
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) override;

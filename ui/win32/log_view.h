@@ -11,6 +11,7 @@
 
 #include "base/log_sink.h"
 #include "ui/models/log_list.h"
+#include "ui/win32/view_protocol.h"
 
 namespace win32ui {
 
@@ -36,7 +37,7 @@ class LogView {
   void Clear();
   bool IsLogEmpty() const { return log_.Count() == 0; }
 
-  static constexpr UINT_PTR kTimer = 1;
+  static constexpr UINT_PTR kTimer = viewproto::kLogTimerId;
 
  private:
   // Takes up to max entries in one redraw frame, stopping early once the time is past until;

@@ -37,6 +37,12 @@ inline constexpr const char* kCatchUpMessage = "Velotam.CatchUp";
 // control's state (for scripts: the invisible button that writes the language file template).
 inline constexpr const char* kPressMessage = "Velotam.Press";
 
+// The log view takes new entries when the configuration form gets kLogWakeMessage (WM_APP + 41),
+// which the first entry after a quiet spell posts, and, while entries keep coming, on WM_TIMER
+// with kLogTimerId; the timer stops when a look finds nothing new.
+inline constexpr unsigned kLogWakeMessage = 0x8000 + 41;
+inline constexpr unsigned kLogTimerId = 1;
+
 // The log view adds a batch of entries to Out between WM_SETREDRAW FALSE and WM_SETREDRAW TRUE,
 // one LB_ADDSTRING per entry, in log order; entries leave from the top by LB_DELETESTRING 0, and
 // "Protokoll löschen" empties it by LB_RESETCONTENT.
