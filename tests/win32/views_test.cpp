@@ -261,6 +261,41 @@ TEST_F(Views, ABusyLogWakesTheViewRarelyAndAQuietOneNotAtAll) {
   RemoveWindowSubclass(Config(), &CountProc, 2);
 }
 
+LRESULT CALLBACK AddedProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                           DWORD_PTR data) {
+  auto* added = reinterpret_cast<std::vector<std::string>*>(data);
+  if (msg == LB_ADDSTRING) added->emplace_back(reinterpret_cast<const char*>(lparam));
+  if (msg == LB_RESETCONTENT) added->clear();
+  return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
+// The list box keeps no texts: its rows read back from the log as exactly the entries that the
+// view added, also when the log is past its cap and the oldest rows have gone.
+TEST_F(Views, TheLogRowsReadBackAsTheNewestEntriesPastTheCap) {
+  StartServer();
+  HWND out = ConfigCtl("Out");
+  std::vector<std::string> added;
+  SetWindowSubclass(out, &AddedProc, 3, reinterpret_cast<DWORD_PTR>(&added));
+  std::atomic<int> left{8};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 8; ++c) {
+    clients.emplace_back([&left] {
+      // About twelve entries a request: together well past the 10,000 the log keeps.
+      for (int i = 0; i < 120; ++i) Request("GET /GETVERSION?p=0 HTTP/1.1\r\n\r\n");
+      --left;
+    });
+  }
+  EXPECT_TRUE(PumpUntil([&] { return left == 0; }, 30s));
+  for (auto& c : clients) c.join();
+  SendMessageA(Config(), RegisterWindowMessageA(viewproto::kCatchUpMessage), 0, 0);
+  RemoveWindowSubclass(out, &AddedProc, 3);
+  const std::size_t rows = static_cast<std::size_t>(SendMessageA(out, LB_GETCOUNT, 0, 0));
+  ASSERT_EQ(rows, 10000u);
+  ASSERT_GE(added.size(), rows);
+  EXPECT_EQ(win32ui::ListItems(out, false),
+            std::vector<std::string>(added.end() - static_cast<std::ptrdiff_t>(rows), added.end()));
+}
+
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
                            DWORD_PTR data) {
   auto* handled = reinterpret_cast<std::vector<Clock::time_point>*>(data);

@@ -165,6 +165,13 @@ std::uint64_t LogList::SkipFrom(std::uint64_t& from, bool all) const {
   return skipped;
 }
 
+bool LogList::EntryAt(std::uint64_t seq, std::string& text) const {
+  Lock g(lock_);
+  if (seq < Oldest() || seq >= end_) return false;
+  text.assign(At(seq));
+  return true;
+}
+
 LogReader::LogReader(LogList& log, std::function<void()> wake, Start start)
     : log_(log), wake_(log.AddWake(std::move(wake))) {
   next_ = start == Start::WithShown ? log_.BeginShown() : log_.End();

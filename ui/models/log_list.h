@@ -56,6 +56,7 @@ class LogList : public Control, public ItemList {
   // Moves `from` past the entries that the list no longer shows (or past all of them); returns
   // how many it passed.
   std::uint64_t SkipFrom(std::uint64_t& from, bool all) const;
+  bool EntryAt(std::uint64_t seq, std::string& text) const;
 
   // Call with lock_ held.
   // Stores the line as the newest entry; the entry that leaves the ring is swapped into it.
@@ -106,6 +107,10 @@ class LogReader {
   std::uint64_t SkipAll() { return log_.SkipFrom(next_, true); }
   // Nothing is left to read.
   bool Caught() const { return log_.End() <= next_; }
+  // The sequence number of the next entry to read (entries are numbered from 0 in log order).
+  std::uint64_t Position() const { return next_; }
+  // The text of entry `seq`, while the log still holds it.
+  bool EntryAt(std::uint64_t seq, std::string& text) const { return log_.EntryAt(seq, text); }
 
  private:
   LogList& log_;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/models/log_list.h"
 #include "ui/win32/view_protocol.h"
 #include "ui/win32/window.h"
 
@@ -47,6 +48,9 @@ DWORD StyleOf(const ui::Control& c, const Placement& at) {
   if (c.Has(ui::kPassword)) style |= ES_PASSWORD;
   if (c.Has(ui::kCentred)) style = (style & ~SS_LEFTNOWORDWRAP) | SS_CENTER;
   if (!c.Visible() && c.GetKind() != Kind::TabPage) style &= ~WS_VISIBLE;
+  // The log's view draws its rows from the log itself: the list box keeps no strings, so a row
+  // costs the same to add and to drop however many it shows.
+  if (dynamic_cast<const ui::LogList*>(&c) != nullptr) style |= LBS_NODATA | LBS_OWNERDRAWFIXED;
   if (!c.Enabled()) style |= WS_DISABLED;
   return style;
 }

@@ -124,6 +124,10 @@ LRESULT FormView::OnColor(UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT FormView::OnDrawItem(const DRAWITEMSTRUCT& draw) {
+  if (out_ != nullptr && draw.hwndItem == out_->hwnd) {
+    if (log_ != nullptr) log_->Draw(draw);
+    return TRUE;
+  }
   FillRect(draw.hDC, &draw.rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   if (picture_) {
     MemoryDc memory(CreateCompatibleDC(draw.hDC));
@@ -213,6 +217,10 @@ LRESULT FormView::OnControlMessage(Item& item, UINT msg, WPARAM wparam, LPARAM l
       if (applying_ != 0 || dynamic_cast<ui::CheckBox*>(&c) == nullptr) break;
       return Forwarded(*this, hwnd, msg, wparam, lparam,
                        [&] { static_cast<ui::CheckBox&>(c).SetChecked(wparam == BST_CHECKED); });
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+      if (&item != out_ || log_ == nullptr) break;
+      return log_->RowText(msg, wparam, lparam);
     case LB_SETCURSEL:
     case CB_SETCURSEL:
       if (applying_ != 0 || dynamic_cast<ui::ItemList*>(&c) == nullptr) break;

@@ -1,6 +1,7 @@
 #include "ui/win32/log_view.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ui/win32/view_protocol.h"
 #include "ui/win32/window.h"
@@ -36,12 +37,23 @@ LogView::LogView(ui::LogList& log, HWND list, HWND form, UINT wakeMessage, LogSi
       list_(list),
       form_(form),
       skippedMessage_(RegisterWindowMessageA(viewproto::kLogSkippedMessage)) {
-  for (const std::string& line : log_.Items()) {
-    SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+  // Rows as high as the font's text, as a list box of strings makes them.
+  if (HDC dc = GetDC(list_)) {
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list_, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics;
+    if (GetTextMetricsA(dc, &metrics)) SendMessageA(list_, LB_SETITEMHEIGHT, 0, metrics.tmHeight);
+    SelectObject(dc, old);
+    ReleaseDC(list_, dc);
   }
-  reader_ = std::make_unique<ui::LogReader>(log_, [this, wakeMessage] {
-    if (!pending_.exchange(true)) PostMessageA(form_, wakeMessage, 0, 0);
-  });
+  reader_ = std::make_unique<ui::LogReader>(
+      log_,
+      [this, wakeMessage] {
+        if (!pending_.exchange(true)) PostMessageA(form_, wakeMessage, 0, 0);
+      },
+      ui::LogReader::Start::WithShown);
+  firstRow_ = reader_->Position();
+  CatchUp(Clock::time_point::max());
 }
 
 LogView::~LogView() {
@@ -89,6 +101,36 @@ void LogView::Clear() {
   CatchUp(Clock::now() + kLastCatchUp);
   ReportSkipped(reader_->SkipCleared());
   SendMessageA(list_, LB_RESETCONTENT, 0, 0);
+  firstRow_ = reader_->Position();
+}
+
+LRESULT LogView::RowText(UINT msg, WPARAM row, LPARAM buffer) const {
+  std::string text;
+  if (!reader_->EntryAt(firstRow_ + row, text) ||
+      row >= static_cast<WPARAM>(SendMessageA(list_, LB_GETCOUNT, 0, 0))) {
+    return LB_ERR;
+  }
+  if (msg == LB_GETTEXT)
+    std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), text.size() + 1);
+  return static_cast<LRESULT>(text.size());
+}
+
+void LogView::Draw(const DRAWITEMSTRUCT& draw) const {
+  // As a list box of strings draws its rows: the text one pixel in, the selection in the
+  // highlight colours, the focus as a dotted frame. A row whose entry the log no longer holds
+  // (the view is behind after a burst) stays empty until the view drops it.
+  std::string text;
+  if (draw.itemID != static_cast<UINT>(-1)) reader_->EntryAt(firstRow_ + draw.itemID, text);
+  const bool selected = (draw.itemState & ODS_SELECTED) != 0;
+  const COLORREF oldText =
+      SetTextColor(draw.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const COLORREF oldBack =
+      SetBkColor(draw.hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  ExtTextOutA(draw.hDC, draw.rcItem.left + 1, draw.rcItem.top, ETO_OPAQUE | ETO_CLIPPED,
+              &draw.rcItem, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+  SetTextColor(draw.hDC, oldText);
+  SetBkColor(draw.hDC, oldBack);
+  if ((draw.itemState & ODS_FOCUS) != 0) DrawFocusRect(draw.hDC, &draw.rcItem);
 }
 
 int LogView::VisibleRows() const {
@@ -109,6 +151,7 @@ std::size_t LogView::Take(std::size_t max, Clock::time_point until, bool& more) 
   int count = static_cast<int>(SendMessageA(list_, LB_GETCOUNT, 0, 0));
   int dropped = 0;
   for (; count > kMaxRows; --count, ++dropped) SendMessageA(list_, LB_DELETESTRING, 0, 0);
+  firstRow_ += static_cast<std::uint64_t>(dropped);
   const int want = following ? std::max(0, count - rows) : std::max(0, top - dropped);
   if (static_cast<int>(SendMessageA(list_, LB_GETTOPINDEX, 0, 0)) != want) {
     SendMessageA(list_, LB_SETTOPINDEX, static_cast<WPARAM>(want), 0);
@@ -125,8 +168,14 @@ std::size_t LogView::AddBatches(std::size_t max, Clock::time_point until, bool& 
     const std::size_t want = std::min(kChunk, max - taken);
     ui::LogBatch batch = reader_->Next(want);
     ReportSkipped(batch.skipped);
+    if (batch.skipped > 0) {
+      // The log has dropped every entry that the rows showed: they start again with this batch.
+      SendMessageA(list_, LB_RESETCONTENT, 0, 0);
+      firstRow_ = reader_->Position() - batch.entries.size();
+    }
     if (batch.entries.empty()) break;
     if (taken == 0) SendMessageA(list_, WM_SETREDRAW, FALSE, 0);  // one frame for the batch
+    // The list box keeps none of the texts; whoever watches it reads them here.
     for (const std::string& line : batch.entries) {
       SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }

@@ -2,7 +2,9 @@
 // The activity log's view: the configuration dialog's Out list box, fed from the log model by a
 // reader on the user-interface thread in batches, so that no worker waits for the dialog and a
 // burst of lines never freezes it. Appending neither selects nor scrolls: a user who looks at
-// the end keeps following the new lines, anyone who scrolled up stays where they are.
+// the end keeps following the new lines, anyone who scrolled up stays where they are. The list
+// box keeps only the number of its rows (a no-data list box): row i is log entry firstRow_ + i,
+// which the view draws and reads from the log.
 #include <windows.h>
 
 #include <atomic>
@@ -35,6 +37,10 @@ class LogView {
   void CatchUp(Clock::time_point until);
   // Empties the list once the log has been emptied.
   void Clear();
+  // LB_GETTEXT or LB_GETTEXTLEN of the list box: the row's entry, LB_ERR for no row.
+  LRESULT RowText(UINT msg, WPARAM row, LPARAM buffer) const;
+  // WM_DRAWITEM of the list box.
+  void Draw(const DRAWITEMSTRUCT& draw) const;
   bool IsLogEmpty() const { return log_.Count() == 0; }
 
   static constexpr UINT_PTR kTimer = viewproto::kLogTimerId;
@@ -58,7 +64,8 @@ class LogView {
   // Set by the first append after the view has looked and found nothing: that append posts the
   // wake-up; later ones leave it to the wake-up or the timer.
   std::atomic<bool> pending_{false};
-  UINT period_ = 0;  // the timer's period, 0 while it is off
+  UINT period_ = 0;             // the timer's period, 0 while it is off
+  std::uint64_t firstRow_ = 0;  // the log entry of the list box's first row
   std::unique_ptr<ui::LogReader> reader_;
 };
 
