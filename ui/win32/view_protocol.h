@@ -44,8 +44,9 @@ inline constexpr unsigned kLogWakeMessage = 0x8000 + 41;
 inline constexpr unsigned kLogTimerId = 1;
 
 // The log view adds a batch of entries to Out between WM_SETREDRAW FALSE and WM_SETREDRAW TRUE,
-// one LB_ADDSTRING per entry, in log order; entries leave from the top by LB_DELETESTRING 0, and
-// "Protokoll löschen" empties it by LB_RESETCONTENT.
+// one LB_ADDSTRING per entry (lParam: the entry's text), in log order; entries leave from the top
+// by LB_DELETESTRING 0, and "Protokoll löschen" empties it by LB_RESETCONTENT. Out is a no-data
+// list box: it keeps no texts, and LB_GETTEXT and LB_GETTEXTLEN on it answer from the log.
 
 // Tab pages: all four page windows stay visible (WS_VISIBLE) while the dialog exists; the
 // active one lies on top of the others in the tab control's display area.
