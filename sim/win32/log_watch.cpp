@@ -25,6 +25,7 @@ LogWatch::LogWatch()
     : form_(FindForm(viewproto::kConfigClass)),
       list_(FindControl(form_, "Out")),
       skippedMessage_(RegisterWindowMessageA(viewproto::kLogSkippedMessage)),
+      addedMessage_(RegisterWindowMessageA(viewproto::kLogAddedMessage)),
       catchUpMessage_(RegisterWindowMessageA(viewproto::kCatchUpMessage)) {
   if (list_ == nullptr) return;
   for (const std::string& entry : Entries()) Add(entry.c_str());
@@ -95,8 +96,9 @@ LRESULT CALLBACK LogWatch::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpara
       self->Flush();
       self->pending_ = "LOGSKIPPED " + std::to_string(wparam) + "\n";
       self->Flush();
-    } else if (msg == LB_ADDSTRING) {
-      self->Add(reinterpret_cast<const char*>(lparam));
+    } else if (msg == self->addedMessage_) {
+      const auto* texts = reinterpret_cast<const char* const*>(lparam);
+      for (WPARAM i = 0; i < wparam; ++i) self->Add(texts[i]);
       if (!self->frozen_) self->Flush();
     } else if (msg == WM_SETREDRAW) {
       self->frozen_ = wparam == FALSE;

@@ -2,6 +2,7 @@
 // playersim.exe's "LOG " lines: one for every entry that appears in the configuration dialog's
 // real Out list box, in the list's order, printed a batch at a time (when the view ends a batch
 // by turning redrawing back on), and "LOGSKIPPED N" when the view says it fell behind the log.
+// The view hands it each batch's texts in one message (the list box keeps none).
 #include <windows.h>
 
 #include <string>
@@ -32,6 +33,7 @@ class LogWatch {
   HWND form_ = nullptr;
   HWND list_ = nullptr;
   UINT skippedMessage_ = 0;
+  UINT addedMessage_ = 0;
   UINT catchUpMessage_ = 0;
   bool frozen_ = false;
   std::string pending_;

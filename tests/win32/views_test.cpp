@@ -263,8 +263,12 @@ TEST_F(Views, ABusyLogWakesTheViewRarelyAndAQuietOneNotAtAll) {
 
 LRESULT CALLBACK AddedProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
                            DWORD_PTR data) {
+  static const UINT addedMessage = RegisterWindowMessageA(viewproto::kLogAddedMessage);
   auto* added = reinterpret_cast<std::vector<std::string>*>(data);
-  if (msg == LB_ADDSTRING) added->emplace_back(reinterpret_cast<const char*>(lparam));
+  if (msg == addedMessage) {
+    const auto* texts = reinterpret_cast<const char* const*>(lparam);
+    added->insert(added->end(), texts, texts + wparam);
+  }
   if (msg == LB_RESETCONTENT) added->clear();
   return DefSubclassProc(hwnd, msg, wparam, lparam);
 }
@@ -294,6 +298,15 @@ TEST_F(Views, TheLogRowsReadBackAsTheNewestEntriesPastTheCap) {
   ASSERT_GE(added.size(), rows);
   EXPECT_EQ(win32ui::ListItems(out, false),
             std::vector<std::string>(added.end() - static_cast<std::ptrdiff_t>(rows), added.end()));
+  // A selected row stays on its entry while the oldest rows leave.
+  const int last = static_cast<int>(rows) - 1;
+  SendMessageA(out, LB_SETCURSEL, last, 0);
+  const std::string selected = win32ui::ListItems(out, false).back();
+  RequestsWhilePumping(3);
+  const int now = static_cast<int>(SendMessageA(out, LB_GETCURSEL, 0, 0));
+  ASSERT_GT(now, 0);
+  EXPECT_LT(now, last);
+  EXPECT_EQ(win32ui::ListItems(out, false)[static_cast<std::size_t>(now)], selected);
 }
 
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,

@@ -16,7 +16,7 @@ constexpr std::size_t kBatch = 1024;
 // fast the log grows (when it falls too far behind, the log's skip notice says so). The rest
 // follows on a timer: a timer message comes only when the queue holds nothing else, so input
 // and painting go first, where a message posted again at once would starve them.
-constexpr std::size_t kChunk = 16;
+constexpr std::size_t kChunk = 64;
 constexpr auto kWakeBudget = std::chrono::milliseconds(5);
 // The first entry after a quiet spell shows at once; while more keep coming, the view takes
 // them on a timer of this period instead of a message for each, so a busy server costs the
@@ -36,7 +36,8 @@ LogView::LogView(ui::LogList& log, HWND list, HWND form, UINT wakeMessage, LogSi
       failures_(failures),
       list_(list),
       form_(form),
-      skippedMessage_(RegisterWindowMessageA(viewproto::kLogSkippedMessage)) {
+      skippedMessage_(RegisterWindowMessageA(viewproto::kLogSkippedMessage)),
+      addedMessage_(RegisterWindowMessageA(viewproto::kLogAddedMessage)) {
   // Rows as high as the font's text, as a list box of strings makes them.
   if (HDC dc = GetDC(list_)) {
     HGDIOBJ old =
@@ -102,14 +103,12 @@ void LogView::Clear() {
   ReportSkipped(reader_->SkipCleared());
   SendMessageA(list_, LB_RESETCONTENT, 0, 0);
   firstRow_ = reader_->Position();
+  rows_ = 0;
 }
 
 LRESULT LogView::RowText(UINT msg, WPARAM row, LPARAM buffer) const {
   std::string text;
-  if (!reader_->EntryAt(firstRow_ + row, text) ||
-      row >= static_cast<WPARAM>(SendMessageA(list_, LB_GETCOUNT, 0, 0))) {
-    return LB_ERR;
-  }
+  if (row >= static_cast<WPARAM>(rows_) || !reader_->EntryAt(firstRow_ + row, text)) return LB_ERR;
   if (msg == LB_GETTEXT)
     std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), text.size() + 1);
   return static_cast<LRESULT>(text.size());
@@ -141,18 +140,18 @@ int LogView::VisibleRows() const {
 }
 
 std::size_t LogView::Take(std::size_t max, Clock::time_point until, bool& more) {
-  const int before = static_cast<int>(SendMessageA(list_, LB_GETCOUNT, 0, 0));
   const int top = static_cast<int>(SendMessageA(list_, LB_GETTOPINDEX, 0, 0));
   const int rows = VisibleRows();
   // Whoever sees the last line follows the new ones.
-  const bool following = top + rows >= before;
+  const bool following = top + rows >= rows_;
   const std::size_t taken = AddBatches(max, until, more);
   if (taken == 0) return 0;
-  int count = static_cast<int>(SendMessageA(list_, LB_GETCOUNT, 0, 0));
-  int dropped = 0;
-  for (; count > kMaxRows; --count, ++dropped) SendMessageA(list_, LB_DELETESTRING, 0, 0);
+  // The oldest rows beyond the cap leave from the top: the rows now begin further on in the log.
+  const int dropped = std::max(0, rows_ - kMaxRows);
   firstRow_ += static_cast<std::uint64_t>(dropped);
-  const int want = following ? std::max(0, count - rows) : std::max(0, top - dropped);
+  rows_ -= dropped;
+  SyncRows(dropped);
+  const int want = following ? std::max(0, rows_ - rows) : std::max(0, top - dropped);
   if (static_cast<int>(SendMessageA(list_, LB_GETTOPINDEX, 0, 0)) != want) {
     SendMessageA(list_, LB_SETTOPINDEX, static_cast<WPARAM>(want), 0);
   }
@@ -161,26 +160,39 @@ std::size_t LogView::Take(std::size_t max, Clock::time_point until, bool& more) 
   return taken;
 }
 
+void LogView::SyncRows(int dropped) {
+  const int selected = static_cast<int>(SendMessageA(list_, LB_GETCURSEL, 0, 0));
+  if (static_cast<int>(SendMessageA(list_, LB_GETCOUNT, 0, 0)) != rows_) {
+    SendMessageA(list_, LB_SETCOUNT, static_cast<WPARAM>(rows_), 0);
+  }
+  if (selected >= 0 && dropped > 0) {
+    SendMessageA(list_, LB_SETCURSEL, static_cast<WPARAM>(std::max(-1, selected - dropped)), 0);
+  }
+}
+
 std::size_t LogView::AddBatches(std::size_t max, Clock::time_point until, bool& more) {
   more = false;
   std::size_t taken = 0;
   while (taken < max) {
     const std::size_t want = std::min(kChunk, max - taken);
-    ui::LogBatch batch = reader_->Next(want);
-    ReportSkipped(batch.skipped);
-    if (batch.skipped > 0) {
+    std::uint64_t skipped = 0;
+    const std::size_t count = reader_->NextInto(want, entries_, skipped);
+    ReportSkipped(skipped);
+    if (skipped > 0) {
       // The log has dropped every entry that the rows showed: they start again with this batch.
       SendMessageA(list_, LB_RESETCONTENT, 0, 0);
-      firstRow_ = reader_->Position() - batch.entries.size();
+      firstRow_ = reader_->Position() - count;
+      rows_ = 0;
     }
-    if (batch.entries.empty()) break;
+    if (count == 0) break;
     if (taken == 0) SendMessageA(list_, WM_SETREDRAW, FALSE, 0);  // one frame for the batch
     // The list box keeps none of the texts; whoever watches it reads them here.
-    for (const std::string& line : batch.entries) {
-      SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    }
-    taken += batch.entries.size();
-    more = batch.entries.size() == want;
+    texts_.clear();
+    for (std::size_t i = 0; i < count; ++i) texts_.push_back(entries_[i].c_str());
+    SendMessageA(list_, addedMessage_, count, reinterpret_cast<LPARAM>(texts_.data()));
+    rows_ += static_cast<int>(count);
+    taken += count;
+    more = count == want;
     if (!more || Clock::now() >= until) break;
   }
   return taken;

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/log_sink.h"
 #include "ui/models/log_list.h"
@@ -50,6 +52,9 @@ class LogView {
   // more tells whether entries may still wait.
   std::size_t Take(std::size_t max, Clock::time_point until, bool& more);
   std::size_t AddBatches(std::size_t max, Clock::time_point until, bool& more);
+  // The list box's rows follow rows_, the selection staying on its entry; dropped rows have left
+  // from the top.
+  void SyncRows(int dropped);
   // Tells whoever watches the list that it will not see `count` entries.
   void ReportSkipped(std::uint64_t count);
   // Runs the timer with this period (a change only when it differs).
@@ -61,12 +66,17 @@ class LogView {
   HWND list_;
   HWND form_;
   UINT skippedMessage_;
+  UINT addedMessage_;
   // Set by the first append after the view has looked and found nothing: that append posts the
   // wake-up; later ones leave it to the wake-up or the timer.
   std::atomic<bool> pending_{false};
   UINT period_ = 0;             // the timer's period, 0 while it is off
   std::uint64_t firstRow_ = 0;  // the log entry of the list box's first row
+  int rows_ = 0;                // the rows the list box is to have
   std::unique_ptr<ui::LogReader> reader_;
+  // Kept from batch to batch: entries are copied into buffers the view already has.
+  std::vector<std::string> entries_;
+  std::vector<const char*> texts_;
 };
 
 }  // namespace win32ui

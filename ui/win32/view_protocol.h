@@ -43,10 +43,13 @@ inline constexpr const char* kPressMessage = "Velotam.Press";
 inline constexpr unsigned kLogWakeMessage = 0x8000 + 41;
 inline constexpr unsigned kLogTimerId = 1;
 
-// The log view adds a batch of entries to Out between WM_SETREDRAW FALSE and WM_SETREDRAW TRUE,
-// one LB_ADDSTRING per entry (lParam: the entry's text), in log order; entries leave from the top
-// by LB_DELETESTRING 0, and "Protokoll löschen" empties it by LB_RESETCONTENT. Out is a no-data
-// list box: it keeps no texts, and LB_GETTEXT and LB_GETTEXTLEN on it answer from the log.
+// kLogAddedMessage is sent to the Out list box for the entries that the log view adds to it, in
+// log order: wParam is their number, lParam points to as many `const char*`, their texts, valid
+// during the call. The view adds a batch of them between WM_SETREDRAW FALSE and WM_SETREDRAW
+// TRUE; "Protokoll löschen" empties the list by LB_RESETCONTENT. Out is a no-data list box: it
+// keeps only the number of its rows (the oldest leave from the top as the newest come), and
+// LB_GETTEXT and LB_GETTEXTLEN on it answer from the log.
+inline constexpr const char* kLogAddedMessage = "Velotam.LogAdded";
 
 // Tab pages: all four page windows stay visible (WS_VISIBLE) while the dialog exists; the
 // active one lies on top of the others in the tab control's display area.
