@@ -185,6 +185,33 @@ TEST_F(ActivityLog, AHoldIsItsThreadsOwn) {
   EXPECT_EQ(LogHold::Current(), &hold);
 }
 
+// Entries of every length around what a place of the ring holds itself, each place taking one
+// length and then another when the ring comes round: every entry comes back whole.
+TEST_F(ActivityLog, EntriesOfAnyLengthComeBackWholeWhenTheirPlacesAreReused) {
+  const std::size_t lengths[] = {0, 111, 112, 113, 5000, 3, 112};
+  const std::size_t total = TConfigDlg::kMaxLogEntries + 30;
+  auto entry = [&lengths](std::size_t i) {
+    std::string text = std::to_string(i) + ":";
+    text.resize(std::max(text.size(), lengths[i % std::size(lengths)]),
+                static_cast<char>('a' + i % 26));
+    return text;
+  };
+  std::vector<std::string> batch;
+  for (std::size_t i = 0; i < total; ++i) {
+    batch.push_back(entry(i));
+    if (batch.size() == 5) {
+      Config().Out.AppendAll(batch);
+      batch.clear();
+    }
+  }
+  Config().Out.AppendAll(batch);
+  const Strings items = Config().Out.Items();
+  ASSERT_EQ(items.size(), TConfigDlg::kMaxLogEntries);
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    ASSERT_EQ(items[k], entry(total - items.size() + k)) << k;
+  }
+}
+
 TEST(LogLines, EachEntryComesBackWholeAndInOrder) {
   const std::string zero("a\0b", 3), big(70000, 'x');
   const std::pair<std::string, std::string> entries[] = {

@@ -1,6 +1,7 @@
 #include "ui/models/log_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ui {
 
@@ -17,31 +18,26 @@ std::uint64_t LogList::FirstShown() const {
   return std::max(Oldest(), cleared_);
 }
 
-void LogList::Store(std::string& line) {
-  if (ring_.size() < capacity_) {
-    ring_.push_back(std::move(line));
+void LogSlot::Set(std::string_view line) {
+  size = line.size();
+  if (line.size() <= kInline) {
+    std::memcpy(text, line.data(), line.size());
+    longer.reset();
+  } else if (longer && longer->capacity() <= 2 * line.size()) {
+    longer->assign(line);
   } else {
-    // The oldest entry leaves; a selection stays on its entry (none when that one leaves).
-    if (FirstShown() == Oldest() && selected_ >= 0) --selected_;
-    ring_[end_ % capacity_].swap(line);
+    longer = std::make_unique<std::string>(line);
   }
-  ++end_;
 }
 
 void LogList::Copy(std::string_view line) {
   if (ring_.size() < capacity_) {
-    ring_.emplace_back(line);
-  } else {
-    if (FirstShown() == Oldest() && selected_ >= 0) --selected_;
-    std::string& slot = ring_[end_ % capacity_];
-    // Into the buffer of the entry that leaves: a full log then appends without allocating or
-    // freeing, unless that buffer is far too large or too small for the line.
-    if (slot.capacity() > 2 * std::max<std::size_t>(line.size(), kKeptBytes)) {
-      std::string(line).swap(slot);
-    } else {
-      slot.assign(line);
-    }
+    ring_.emplace_back();
+  } else if (FirstShown() == Oldest() && selected_ >= 0) {
+    // The oldest entry leaves; a selection stays on its entry (none when that one leaves).
+    --selected_;
   }
+  ring_[end_ % capacity_].Set(line);
   ++end_;
 }
 
@@ -57,9 +53,9 @@ void LogList::CopyAll(const Lines& lines) {
   for (const auto& [id, wake] : wakes_) wake();
 }
 
-void LogList::Append(std::string line) {
+void LogList::Append(const std::string& line) {
   Lock g(lock_);
-  Store(line);  // the entry that left is freed with `line`, after the lock is released
+  Copy(line);
   for (const auto& [id, wake] : wakes_) wake();
 }
 
@@ -82,7 +78,7 @@ std::vector<std::string> LogList::Items() const {
   Lock g(lock_);
   std::vector<std::string> items;
   items.reserve(static_cast<std::size_t>(end_ - FirstShown()));
-  for (std::uint64_t s = FirstShown(); s < end_; ++s) items.push_back(At(s));
+  for (std::uint64_t s = FirstShown(); s < end_; ++s) items.emplace_back(At(s));
   return items;
 }
 
@@ -94,7 +90,7 @@ int LogList::Count() const {
 std::string LogList::Item(int index) const {
   Lock g(lock_);
   if (index < 0 || index >= Count()) return std::string();
-  return At(FirstShown() + static_cast<std::uint64_t>(index));
+  return std::string(At(FirstShown() + static_cast<std::uint64_t>(index)));
 }
 
 int LogList::Selected() const {

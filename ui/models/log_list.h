@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/log_lines.h"
@@ -20,11 +22,28 @@ struct LogBatch {
   std::uint64_t skipped = 0;         // entries the reader missed because the ring overwrote them
 };
 
+// One place of the log's ring. A short text, as nearly every line is, lies in the place itself,
+// so that the ring is one block of memory which appends and readers go through in order (with
+// a string of its own for each entry, every append wrote into memory that had long left the
+// caches); a longer one has a string of its own.
+struct LogSlot {
+  static constexpr std::size_t kInline = 112;
+
+  std::string_view View() const {
+    return longer ? std::string_view(*longer) : std::string_view(text, size);
+  }
+  void Set(std::string_view line);
+
+  std::size_t size = 0;
+  char text[kInline];
+  std::unique_ptr<std::string> longer;
+};
+
 class LogList : public Control, public ItemList {
  public:
   LogList(Dialog& owner, const Layout& layout, std::size_t capacity);
 
-  void Append(std::string line);
+  void Append(const std::string& line);
   // Appends the lines in their order as one append: one lock and one wake of each reader. The
   // lines are copied into the places of the entries they push out, so the strings of a full
   // log are allocated once and then reused, whichever thread wrote them.
@@ -59,21 +78,16 @@ class LogList : public Control, public ItemList {
   bool EntryAt(std::uint64_t seq, std::string& text) const;
 
   // Call with lock_ held.
-  // Stores the line as the newest entry; the entry that leaves the ring is swapped into it.
-  void Store(std::string& line);
-  // Stores a copy of the line as the newest entry.
+  // Stores a copy of the line as the newest entry, in the place of the one that leaves.
   void Copy(std::string_view line);
   template <typename Lines>
   void CopyAll(const Lines& lines);
   std::uint64_t Oldest() const;  // the oldest entry the ring still holds
   std::uint64_t FirstShown() const;
-  const std::string& At(std::uint64_t seq) const { return ring_[seq % capacity_]; }
-
-  // A place keeps a buffer up to twice this size (or twice its line) for the lines to come.
-  static constexpr std::size_t kKeptBytes = 256;
+  std::string_view At(std::uint64_t seq) const { return ring_[seq % capacity_].View(); }
 
   std::size_t capacity_;
-  std::vector<std::string> ring_;
+  std::vector<LogSlot> ring_;
   std::uint64_t end_ = 0;      // sequence number of the next append
   std::uint64_t cleared_ = 0;  // entries before this one are no longer shown
   int selected_ = -1;          // index among the shown entries
